@@ -815,3 +815,30 @@ TEST_F(MarloTool, ArchiveImportsOnceAndListsWhatTheFiltersFind) {
     EXPECT_EQ(unopened.m_nExitCode, 1);
     EXPECT_NE(unopened.m_strErr.find(PathOf("missing/lab.sqlite")), std::string::npos) << unopened.m_strErr;
 }
+
+TEST_F(MarloTool, AnArchivedBatchShowsAndExportsAsItsFileDid) {
+    ImportBatchAndSettings();
+    const std::string archive = PathOf("lab.sqlite");
+    ASSERT_EQ(Run({"archive", "import", "--db", archive, "--station", "Line 1", PathOf("batch.hdb")}).m_nExitCode, 0);
+    const std::string key = "2016-05-04 10:20:30";
+    const STRun shown = Run({"archive", "show", "--db", archive, "--station", "Line 1", key});
+    ASSERT_EQ(shown.m_nExitCode, 0) << shown.m_strErr;
+    EXPECT_EQ(shown.m_strOut, Run({"show", PathOf("batch.hdb")}).m_strOut);
+    ASSERT_EQ(Run({"archive", "export", "--db", archive, "--station", "Line 1", key, PathOf("out.hdb")}).m_nExitCode, 0);
+    EXPECT_EQ(ReadBytes("out.hdb"), ReadBytes("batch.hdb"));
+    EXPECT_EQ(Run({"archive", "export", "--db", archive, "--station", "Line 1", key, "-"}).m_strOut,
+              ReadBytes("batch.hdb"));
+
+    const STRun otherStation = Run({"archive", "show", "--db", archive, "--station", "Line 2", key});
+    EXPECT_EQ(otherStation.m_nExitCode, 1);
+    EXPECT_EQ(otherStation.m_strErr, "marlo-tool: the archive holds no batch " + key + " of station Line 2\n");
+    const STRun unwritable =
+        Run({"archive", "export", "--db", archive, "--station", "Line 1", key, PathOf("missing/out.hdb")});
+    EXPECT_EQ(unwritable.m_nExitCode, 1);
+    EXPECT_NE(unwritable.m_strErr.find(PathOf("missing/out.hdb")), std::string::npos) << unwritable.m_strErr;
+    EXPECT_EQ(Run({"archive", "show", "--db", archive}).m_nExitCode, 2);
+    EXPECT_EQ(Run({"archive", "export", "--db", archive, key}).m_nExitCode, 2);
+    const STRun password = Run({"archive", "list", "--db", "postgresql://qa:secret@lab-db/archive"});
+    EXPECT_EQ(password.m_nExitCode, 1);
+    EXPECT_NE(password.m_strErr.find("~/.pgpass"), std::string::npos) << password.m_strErr;
+}
