@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <locale.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <locale.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QImageReader>
 #include <cmath>
@@ -52,11 +52,9 @@ struct STRun {
 std::string PdfToText(const std::string& path) {
     std::string text;
     FILE* pipe = popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return text;
+    if (pipe == nullptr) return text;
     char chunk[4096];
-    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        text.append(chunk, n);
+    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, n);
     pclose(pipe);
     return text;
 }
@@ -117,11 +115,10 @@ protected:
     // batch.hdb from the Leeb capture with limits 460..600, and Setting.xml
     // titled "Works Laboratory"; g_stSetting is left at its defaults.
     void ImportBatchAndSettings() {
-        ASSERT_EQ(
-            Run({"import", "--model", "batch", "--method", "leeb", "--time", std::to_string(kTime),
-                 "--limits", "460", "600", kData + "/leeb_batch.cap", PathOf("batch.hdb")})
-                .m_nExitCode,
-            0);
+        ASSERT_EQ(Run({"import", "--model", "batch", "--method", "leeb", "--time", std::to_string(kTime),
+                       "--limits", "460", "600", kData + "/leeb_batch.cap", PathOf("batch.hdb")})
+                      .m_nExitCode,
+                  0);
         ResetDefaults(g_stSetting);
         g_stSetting.m_strTitleOne = u"Works Laboratory";
         ASSERT_TRUE(SaveSettings(PathOf("Setting.xml")));
@@ -384,8 +381,7 @@ TEST_F(MarloTool, UsageErrorsExitWithTwo) {
         EXPECT_NE(help.m_strOut.find(
                       "\n       marlo-tool chart FILE.hdb|- OUT.bmp|OUT.png|- [--size WxH]\n"),
                   help.m_strOut.npos);
-        EXPECT_NE(help.m_strOut.find(
-                      "\nA file operand - is the standard input or the standard output.\n"),
+        EXPECT_NE(help.m_strOut.find("\nA file operand - is the standard input or the standard output.\n"),
                   help.m_strOut.npos);
     }
     EXPECT_EQ(Run({"--version"}).m_strOut, "marlo-tool 2.0\n");
@@ -394,10 +390,8 @@ TEST_F(MarloTool, UsageErrorsExitWithTwo) {
 // The system's reason for an error as the tool, run in the German locale,
 // words it (in English where that locale is not installed).
 std::string SystemReason(int error) {
-    const locale_t german =
-        ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "de_DE.UTF-8", locale_t{});
-    if (german == locale_t{})
-        return std::strerror(error);
+    const locale_t german = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "de_DE.UTF-8", locale_t{});
+    if (german == locale_t{}) return std::strerror(error);
     std::string reason = ::strerror_l(error, german);
     ::freelocale(german);
     return reason;
@@ -410,8 +404,7 @@ TEST_F(MarloTool, FilesThatHoldNoArchiveFailToLoadSayingWhy) {
     std::ofstream(PathOf("huge.hdb")).put('<');
     std::filesystem::resize_file(PathOf("huge.hdb"), (std::uintmax_t{1} << 30) + 1);
     const std::vector<std::pair<std::string, std::string>> cases{
-        {PathOf("missing.hdb"),
-         "Load Failed. " + PathOf("missing.hdb") + ": " + SystemReason(ENOENT) + "\n"},
+        {PathOf("missing.hdb"), "Load Failed. " + PathOf("missing.hdb") + ": " + SystemReason(ENOENT) + "\n"},
         {kData + "/leeb_batch.cap", "Load Failed.\n"},
         {PathOf(""), "Load Failed. " + PathOf("") + ": a folder, not a file\n"},
         {PathOf("fifo.hdb"), "Load Failed. " + PathOf("fifo.hdb") + ": not a regular file\n"},
@@ -464,8 +457,7 @@ TEST_F(MarloTool, FailedInputOrOutputExitsWithOneAndSaysWhat) {
     }
     const STRun full = Run({"show", kData + "/worked_example.hdb"}, "/dev/full");
     EXPECT_EQ(full.m_nExitCode, 1);
-    EXPECT_EQ(full.m_strErr,
-              "marlo-tool: cannot write standard output: " + SystemReason(ENOSPC) + "\n");
+    EXPECT_EQ(full.m_strErr, "marlo-tool: cannot write standard output: " + SystemReason(ENOSPC) + "\n");
     const STRun folder = Run({"show", "-"}, "", m_root.string());
     EXPECT_EQ(folder.m_nExitCode, 1);
     EXPECT_EQ(folder.m_strErr, "Load Failed. standard input: " + SystemReason(EISDIR) + "\n");
@@ -587,16 +579,13 @@ TEST_F(MarloTool, ReportWritesTheWorkbookAndItsBitmapWithTheGivenSettings) {
 TEST_F(MarloTool, PdfWritesTheReportDocumentWithTheGivenSettings) {
     ImportBatchAndSettings();
 
-    const STRun run =
-        Run({"pdf", "--settings", PathOf("Setting.xml"), PathOf("batch.hdb"), PathOf("out.PDF")});
+    const STRun run = Run({"pdf", "--settings", PathOf("Setting.xml"), PathOf("batch.hdb"), PathOf("out.PDF")});
     ASSERT_EQ(run.m_nExitCode, 0) << run.m_strErr;
     EXPECT_EQ(run.m_strOut, "");
     const std::string text = PdfToText(PathOf("out.PDF"));
     EXPECT_NE(text.find("Works Laboratory"), std::string::npos) << text;
     // The comma locale leaves the numbers alone; P01 at 450 lies under the limits.
-    EXPECT_TRUE(
-        text_lines::HasLine(text, " 1 +P01 +HLD +D +\\S+ +450\\.0 +2016-05-04 10:20:30 +NG"))
-        << text;
+    EXPECT_TRUE(text_lines::HasLine(text, " 1 +P01 +HLD +D +\\S+ +450\\.0 +2016-05-04 10:20:30 +NG")) << text;
     EXPECT_NE(text.find("Page 1 of 1"), std::string::npos);
 
     for (const std::vector<std::string>& usage :
@@ -607,24 +596,21 @@ TEST_F(MarloTool, PdfWritesTheReportDocumentWithTheGivenSettings) {
           std::vector<std::string>{"pdf", PathOf("batch.hdb"), PathOf("o.pdf"), "--size", "1x1"}}) {
         const STRun refused = Run(usage);
         EXPECT_EQ(refused.m_nExitCode, 2);
-        EXPECT_NE(refused.m_strErr.find("usage: marlo-tool pdf FILE.hdb|- OUT.pdf"),
-                  std::string::npos)
+        EXPECT_NE(refused.m_strErr.find("usage: marlo-tool pdf FILE.hdb|- OUT.pdf"), std::string::npos)
             << refused.m_strErr;
     }
     const STRun noSettings =
         Run({"pdf", PathOf("batch.hdb"), PathOf("out.pdf"), "--settings", PathOf("none.xml")});
     EXPECT_EQ(noSettings.m_nExitCode, 1);
-    EXPECT_EQ(noSettings.m_strErr.rfind("marlo-tool: cannot read " + PathOf("none.xml") + ": ", 0),
-              0u)
+    EXPECT_EQ(noSettings.m_strErr.rfind("marlo-tool: cannot read " + PathOf("none.xml") + ": ", 0), 0u)
         << noSettings.m_strErr;
     Save(STLedgermill{}, "empty.hdb");
     const STRun empty = Run({"pdf", PathOf("empty.hdb"), PathOf("empty.pdf")});
     EXPECT_EQ(empty.m_nExitCode, 1);
     EXPECT_EQ(empty.m_strErr, "marlo-tool: No Data.\n");
     EXPECT_FALSE(std::filesystem::exists(PathOf("empty.pdf")));
-    EXPECT_NE(
-        Run({"--help"}).m_strOut.find("marlo-tool pdf FILE.hdb|- OUT.pdf [--settings Setting.xml]"),
-        std::string::npos);
+    EXPECT_NE(Run({"--help"}).m_strOut.find("marlo-tool pdf FILE.hdb|- OUT.pdf [--settings Setting.xml]"),
+              std::string::npos);
 }
 
 namespace {
@@ -670,9 +656,8 @@ TEST_F(MarloTool, EveryCommandPrintsTheBatchsLimitsAndRoundsAsTheReport) {
         const char* lowerStored;
         const char* upperStored;
     };
-    for (const Case& test :
-         {Case{true, "465.0", "470.2", "NG", "465 [0.0]", "470.2 [0.0]"},
-          Case{false, "not used", "not used", "Pass", "\"not used\"", "\"not used\""}}) {
+    for (const Case& test : {Case{true, "465.0", "470.2", "NG", "465 [0.0]", "470.2 [0.0]"},
+                             Case{false, "not used", "not used", "Pass", "\"not used\"", "\"not used\""}}) {
         SCOPED_TRACE(test.result);
         const std::string name = test.useLimit ? "limits" : "open";
         Save(BatchAt47025(test.useLimit), name + ".hdb");
@@ -698,8 +683,7 @@ TEST_F(MarloTool, EveryCommandPrintsTheBatchsLimitsAndRoundsAsTheReport) {
         };
         for (const std::string& line :
              {cell("B6", test.lowerStored), cell("C6", test.upperStored), cell("F9", "470.2 [0.0]"),
-              cell("I9", "\""s + test.result + "\""),
-              cell("B28", "470.2 [0.0]")})  // one item: the summary in row 28
+              cell("I9", "\""s + test.result + "\""), cell("B28", "470.2 [0.0]")})  // one item: the summary in row 28
             EXPECT_NE(workbook.find(line), std::string::npos) << line << "\n" << workbook;
     }
 }
@@ -737,8 +721,7 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
 
 QImage ImageFromBytes(const std::string& bytes) {
     QImage image;
-    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                       static_cast<int>(bytes.size()));
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
@@ -746,9 +729,9 @@ QImage ImageFromBytes(const std::string& bytes) {
 
 TEST_F(MarloTool, ADashReadsStandardInputAndWritesStandardOutputTheFilesBytes) {
     const std::string cap = kData + "/leeb_batch.cap";
-    const std::vector<std::string> import{
-        "import",   "--model", "batch", "--method", "leeb", "--time", std::to_string(kTime),
-        "--limits", "460",     "600"};
+    const std::vector<std::string> import{"import", "--model",          "batch", "--method",
+                                          "leeb",   "--time",           std::to_string(kTime),
+                                          "--limits", "460",            "600"};
     auto toFile = import;
     toFile.insert(toFile.end(), {cap, PathOf("batch.hdb")});
     ASSERT_EQ(Run(toFile).m_nExitCode, 0);
@@ -802,8 +785,7 @@ TEST_F(MarloTool, ChartWritesPngWithTheBitmapsPixelsForANameEndingInPng) {
 TEST_F(MarloTool, FileNamesThatAreNotUtf8KeepTheirBytes) {
     const std::string cap = kData + "/leeb_batch.cap";
     const std::string batch = "b\xFF.hdb";
-    ASSERT_EQ(
-        Run({"import", "--model", "batch", "--method", "leeb", cap, PathOf(batch)}).m_nExitCode, 0);
+    ASSERT_EQ(Run({"import", "--model", "batch", "--method", "leeb", cap, PathOf(batch)}).m_nExitCode, 0);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"chart", PathOf(batch), PathOf("c\xFFx.bmp")},
           std::vector<std::string>{"chart", PathOf(batch), PathOf("c\xFEx.png")},
@@ -812,20 +794,18 @@ TEST_F(MarloTool, FileNamesThatAreNotUtf8KeepTheirBytes) {
         const STRun run = Run(arguments);
         EXPECT_EQ(run.m_nExitCode, 0) << arguments[2] << run.m_strErr;
     }
-    EXPECT_EQ(Entries(m_root),
-              (std::vector<std::string>{"b\xFF.hdb", "c\xFEx.png", "c\xFFx.bmp", "r\xFF.bmp",
-                                        "r\xFF.xlsx", "stderr", "stdout", "t\xFF.csv"}));
+    EXPECT_EQ(Entries(m_root), (std::vector<std::string>{"b\xFF.hdb", "c\xFEx.png", "c\xFFx.bmp",
+                                                         "r\xFF.bmp", "r\xFF.xlsx", "stderr",
+                                                         "stdout", "t\xFF.csv"}));
     const STRun missing = Run({"show", PathOf("m\xFF.hdb")});
-    EXPECT_EQ(missing.m_strErr,
-              "Load Failed. " + PathOf("m\xFF.hdb") + ": " + SystemReason(ENOENT) + "\n");
+    EXPECT_EQ(missing.m_strErr, "Load Failed. " + PathOf("m\xFF.hdb") + ": " + SystemReason(ENOENT) + "\n");
 }
 
 TEST_F(MarloTool, ArchiveImportsOnceAndListsWhatTheFiltersFind) {
     ImportBatchAndSettings();
     const std::string archive = PathOf("lab.sqlite");
-    const std::vector<std::string> import{"archive",    "import",    "--db",
-                                          archive,      "--station", "Line 1",
-                                          "--operator", "J. Smith",  PathOf("batch.hdb")};
+    const std::vector<std::string> import{"archive", "import", "--db", archive, "--station", "Line 1",
+                                          "--operator", "J. Smith", PathOf("batch.hdb")};
     const STRun first = Run(import);
     ASSERT_EQ(first.m_nExitCode, 0) << first.m_strErr;
     EXPECT_EQ(first.m_strOut, "archived 2016-05-04 10:20:30 from " + PathOf("batch.hdb") + "\n");
@@ -837,24 +817,17 @@ TEST_F(MarloTool, ArchiveImportsOnceAndListsWhatTheFiltersFind) {
     EXPECT_EQ(all[0].at("operator"), "J. Smith");
     EXPECT_EQ(all[0].at("items"), 3);
     EXPECT_EQ(all[0].at("average"), 500.0);
-    EXPECT_EQ(
-        Json::parse(Run({"archive", "list", "--db", archive, "--name", "P02"}).m_strOut).size(),
-        1u);
-    EXPECT_EQ(
-        Json::parse(Run({"archive", "list", "--db", archive, "--method", "uci"}).m_strOut).size(),
-        0u);
-    EXPECT_EQ(
-        Json::parse(
-            Run({"archive", "list", "--db", archive, "--from", std::to_string(kTime + 1)}).m_strOut)
-            .size(),
-        0u);
+    EXPECT_EQ(Json::parse(Run({"archive", "list", "--db", archive, "--name", "P02"}).m_strOut).size(), 1u);
+    EXPECT_EQ(Json::parse(Run({"archive", "list", "--db", archive, "--method", "uci"}).m_strOut).size(), 0u);
+    EXPECT_EQ(Json::parse(Run({"archive", "list", "--db", archive, "--from", std::to_string(kTime + 1)}).m_strOut)
+                  .size(),
+              0u);
 
     EXPECT_EQ(Run({"archive", "import", "--db", archive}).m_nExitCode, 2);
     EXPECT_EQ(Run({"archive", "drop"}).m_nExitCode, 2);
     const STRun unopened = Run({"archive", "list", "--db", PathOf("missing/lab.sqlite")});
     EXPECT_EQ(unopened.m_nExitCode, 1);
-    EXPECT_NE(unopened.m_strErr.find(PathOf("missing/lab.sqlite")), std::string::npos)
-        << unopened.m_strErr;
+    EXPECT_NE(unopened.m_strErr.find(PathOf("missing/lab.sqlite")), std::string::npos) << unopened.m_strErr;
 
     // The user's own archive is made on first use, with its folder.
     ::setenv("XDG_DATA_HOME", PathOf("fresh/data").c_str(), 1);
@@ -867,36 +840,26 @@ TEST_F(MarloTool, ArchiveImportsOnceAndListsWhatTheFiltersFind) {
 TEST_F(MarloTool, AnArchivedBatchShowsAndExportsAsItsFileDid) {
     ImportBatchAndSettings();
     const std::string archive = PathOf("lab.sqlite");
-    ASSERT_EQ(
-        Run({"archive", "import", "--db", archive, "--station", "Line 1", PathOf("batch.hdb")})
-            .m_nExitCode,
-        0);
+    ASSERT_EQ(Run({"archive", "import", "--db", archive, "--station", "Line 1", PathOf("batch.hdb")}).m_nExitCode, 0);
     const std::string key = "2016-05-04 10:20:30";
     const STRun shown = Run({"archive", "show", "--db", archive, "--station", "Line 1", key});
     ASSERT_EQ(shown.m_nExitCode, 0) << shown.m_strErr;
     EXPECT_EQ(shown.m_strOut, Run({"show", PathOf("batch.hdb")}).m_strOut);
-    ASSERT_EQ(
-        Run({"archive", "export", "--db", archive, "--station", "Line 1", key, PathOf("out.hdb")})
-            .m_nExitCode,
-        0);
+    ASSERT_EQ(Run({"archive", "export", "--db", archive, "--station", "Line 1", key, PathOf("out.hdb")}).m_nExitCode, 0);
     EXPECT_EQ(ReadBytes("out.hdb"), ReadBytes("batch.hdb"));
     EXPECT_EQ(Run({"archive", "export", "--db", archive, "--station", "Line 1", key, "-"}).m_strOut,
               ReadBytes("batch.hdb"));
 
-    const STRun otherStation =
-        Run({"archive", "show", "--db", archive, "--station", "Line 2", key});
+    const STRun otherStation = Run({"archive", "show", "--db", archive, "--station", "Line 2", key});
     EXPECT_EQ(otherStation.m_nExitCode, 1);
-    EXPECT_EQ(otherStation.m_strErr,
-              "marlo-tool: the archive holds no batch " + key + " of station Line 2\n");
-    const STRun unwritable = Run({"archive", "export", "--db", archive, "--station", "Line 1", key,
-                                  PathOf("missing/out.hdb")});
+    EXPECT_EQ(otherStation.m_strErr, "marlo-tool: the archive holds no batch " + key + " of station Line 2\n");
+    const STRun unwritable =
+        Run({"archive", "export", "--db", archive, "--station", "Line 1", key, PathOf("missing/out.hdb")});
     EXPECT_EQ(unwritable.m_nExitCode, 1);
-    EXPECT_NE(unwritable.m_strErr.find(PathOf("missing/out.hdb")), std::string::npos)
-        << unwritable.m_strErr;
+    EXPECT_NE(unwritable.m_strErr.find(PathOf("missing/out.hdb")), std::string::npos) << unwritable.m_strErr;
     EXPECT_EQ(Run({"archive", "show", "--db", archive}).m_nExitCode, 2);
     EXPECT_EQ(Run({"archive", "export", "--db", archive, key}).m_nExitCode, 2);
-    const STRun password =
-        Run({"archive", "list", "--db", "postgresql://qa:secret@lab-db/archive"});
+    const STRun password = Run({"archive", "list", "--db", "postgresql://qa:secret@lab-db/archive"});
     EXPECT_EQ(password.m_nExitCode, 1);
     EXPECT_NE(password.m_strErr.find("~/.pgpass"), std::string::npos) << password.m_strErr;
 }
